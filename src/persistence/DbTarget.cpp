@@ -1,5 +1,7 @@
 #include "persistence/DbTarget.h"
 
+#include <QRegularExpression>
+
 #include <utility>
 
 namespace orv::db {
@@ -40,9 +42,23 @@ std::optional<DbTarget> DbTarget::parse(const QString& text) {
     return std::nullopt;
 }
 
+QString DbTarget::conninfoWithoutPassword() const {
+    // Keyword form (password=... or password='...') and the query part of a URI.
+    static const QRegularExpression keyword(
+        QStringLiteral(R"((password\s*=\s*)('(?:[^'\\]|\\.)*'|[^\s&]+))"),
+        QRegularExpression::CaseInsensitiveOption);
+    // The user information of a URI: scheme://user:password@host
+    static const QRegularExpression userInfo(QStringLiteral(R"((://[^:/@?]*:)[^@/?]*@)"));
+    QString masked = conninfo;
+    masked.replace(keyword, QStringLiteral("\\1***"));
+    masked.replace(userInfo, QStringLiteral("\\1***@"));
+    return masked;
+}
+
 QString DbTarget::describe() const {
-    return backend == Backend::Sqlite ? QStringLiteral("SQLite-Datei %1").arg(sqlitePath)
-                                      : QStringLiteral("PostgreSQL (%1)").arg(conninfo);
+    return backend == Backend::Sqlite
+               ? QStringLiteral("SQLite-Datei %1").arg(sqlitePath)
+               : QStringLiteral("PostgreSQL (%1)").arg(conninfoWithoutPassword());
 }
 
 }  // namespace orv::db

@@ -4,8 +4,8 @@
 #include "office/host/OfficeErstellungsInfo.h"
 #include "office/host/OfficeMitarbeiter.h"
 #include "office/host/OfficePersonStamm.h"
-#include "session/diagnostics/Version.h"
 #include "session/diagnostics/OrvError.h"
+#include "session/diagnostics/Version.h"
 
 #include <gtest/gtest-spi.h>
 
@@ -192,17 +192,6 @@ TEST(ErstellungsInfoTest, UnreachableDatabaseIsReportedWithoutItsPassword) {
     EXPECT_TRUE(serverText.contains(QStringLiteral("Zustand der Bürodatenbank: antwortet nicht")))
         << serverText.toStdString();
     EXPECT_FALSE(serverText.contains(QStringLiteral("geheim"))) << serverText.toStdString();
-}
-
-TEST(ErstellungsInfoTest, PasswordsAreMaskedInEveryConnectionForm) {
-    EXPECT_EQ(office::withoutPassword(QStringLiteral("host=srv PASSWORD = 'ge\\'heim zwei' "
-                                                     "dbname=k")),
-              QStringLiteral("host=srv PASSWORD = *** dbname=k"));
-    EXPECT_EQ(office::withoutPassword(QStringLiteral(
-                  "postgresql://anna:geheim@srv:5432/k?password=x1&sslmode=require")),
-              QStringLiteral("postgresql://anna:***@srv:5432/k?password=***&sslmode=require"));
-    EXPECT_EQ(office::withoutPassword(QStringLiteral("postgresql://anna@srv/k")),
-              QStringLiteral("postgresql://anna@srv/k"));
 }
 
 // --- the fakes every later test relies on

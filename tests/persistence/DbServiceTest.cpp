@@ -337,6 +337,21 @@ TEST(DbTargetTest, ParsesTheTwoKindsOfTarget) {
     EXPECT_FALSE(DbTarget::parse(QStringLiteral("sqlite:")));
 }
 
+TEST(DbTargetTest, DescriptionsNeverShowAPassword) {
+    const auto target = [](const char* conninfo) {
+        return DbTarget::postgres(QLatin1String(conninfo));
+    };
+    EXPECT_EQ(target("host=srv PASSWORD = 'ge\\'heim zwei' dbname=k").conninfoWithoutPassword(),
+              QStringLiteral("host=srv PASSWORD = *** dbname=k"));
+    EXPECT_EQ(target("postgresql://anna:geheim@srv:5432/k?password=x1&sslmode=require")
+                  .conninfoWithoutPassword(),
+              QStringLiteral("postgresql://anna:***@srv:5432/k?password=***&sslmode=require"));
+    EXPECT_EQ(target("postgresql://anna@srv/k").conninfoWithoutPassword(),
+              QStringLiteral("postgresql://anna@srv/k"));
+    EXPECT_EQ(target("host=/tmp password=geheim").describe(),
+              QStringLiteral("PostgreSQL (host=/tmp password=***)"));
+}
+
 TEST(CurrencyTest, RoundsHalfToEvenAtTheFourthDecimal) {
     EXPECT_EQ(Currency::fromDouble(1.5).toSqlText(), QStringLiteral("1.5000"));
     EXPECT_EQ(Currency::fromDouble(0.00005).tenThousandths, 0);
