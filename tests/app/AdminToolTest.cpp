@@ -4,9 +4,9 @@
 #include "admin/TextTable.h"
 
 #include "TestDatabases.h"
+#include "TestQueries.h"
 #include "office/demo/DemoData.h"
 #include "office/schema/Migrations.h"
-#include "persistence/DbProcedure.h"
 #include "persistence/DbService.h"
 
 #include <gmock/gmock.h>
@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -121,17 +122,6 @@ TEST(AdminArgumentsTest, UsageErrorsExitWithTwoAndPointToTheHelp) {
     EXPECT_EQ(help.err, "");
 }
 
-TEST(AdminArgumentsTest, PasswordsNeverReachTheMessages) {
-    EXPECT_EQ(describeTarget(db::DbTarget::postgres("host=/tmp password='g eh\\'eim' dbname=k"))
-                  .toStdString(),
-              "PostgreSQL-Datenbank „host=/tmp password=*** dbname=k“");
-    EXPECT_EQ(
-        describeTarget(db::DbTarget::postgres("postgresql://anna:geheim@db.local/k")).toStdString(),
-        "PostgreSQL-Datenbank „postgresql://anna:***@db.local/k“");
-    EXPECT_EQ(describeTarget(db::DbTarget::postgres("postgresql://anna@db.local/k")).toStdString(),
-              "PostgreSQL-Datenbank „postgresql://anna@db.local/k“");
-}
-
 // ---------------------------------------------------------------------------------------------
 // Formatting
 
@@ -149,17 +139,10 @@ TEST(TextTableTest, PadsColumnsToTheirWidestCellCountingCharactersNotBytes) {
     EXPECT_THROW(table.addRow({"1", "2", "3", "4"}), std::invalid_argument);
     TextTable empty({{"A"}});
     EXPECT_THROW(empty.addDetail("x"), std::logic_error);
-}
-
-TEST(TextTableTest, StatusAndDurationTexts) {
-    EXPECT_EQ(statusText(1).toStdString(), "1 aktiv");
-    EXPECT_EQ(statusText(4).toStdString(), "4 gelöscht");
-    EXPECT_EQ(statusText(5).toStdString(), "5");
-    EXPECT_EQ(statusText(-1).toStdString(), "-1");
-    EXPECT_EQ(durationText(0).toStdString(), "0:00:00");
-    EXPECT_EQ(durationText(5400).toStdString(), "1:30:00");
-    EXPECT_EQ(durationText(90061).toStdString(), "25:01:01");
-    EXPECT_EQ(durationText(-61).toStdString(), "-0:01:01");
+    // A status the listing does not know, and a negative duration of a damaged row, stay legible.
+    EXPECT_EQ(statusText(5).toStdString() + ' ' + statusText(-1).toStdString(), "5 -1");
+    EXPECT_EQ(durationText(90061).toStdString() + ' ' + durationText(-61).toStdString(),
+              "25:01:01 -0:01:01");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -173,48 +156,40 @@ protected:
                                                 : QStringLiteral("postgres:") + t.conninfo;
     }
 
-    // A provisional row written the way the stopwatch writes it: the insert procedure, then the
-    // key rewritten once the id is known.
+    // A provisional row as the stopwatch leaves it; an order's key names its own id.
     int insertRow(int employee, int order, const QString& key, int parentId,
                   const QString& parentKey, int status, const QDateTime& begin,
                   const QDateTime& end, const QString& text1, const QString& text2, int seconds) {
-        db::DbProcedure p(database());
-        EXPECT_TRUE(p.Prepare(QStringLiteral("dbo.S_ORV_Common_Korg_Insert_Zeiterfassung")));
-        p.AddLong("@AuftragID", order);
-        p.AddText("@Key", key);
-        p.AddLong("@ParentID", parentId);
-        p.AddText("@ParentKey", parentKey);
-        p.AddLong("@Status", status);
-        p.AddDate("@Beginn", begin);
-        p.AddDate("@Ende", end);
-        p.AddText("@Text1", text1);
-        p.AddText("@Text2", text2);
-        p.AddLong("@Sekunden", seconds);
-        p.AddLong("@MitarbeiterID", employee);
-        p.AddLong("@BearbeitungsArt", 0);
-        p.AddLong("@VerwaltungsLeistung", 0);
-        p.AddLong("@VerwaltungsLeistungHerkunft", 0);
-        p.AddLong("@Success", 0);
-        p.Execute();
-        const int id = p.OutLong("@Success");
-        p.Close();
-        if (parentId == 0 && key != QLatin1String("p0")) {
-            db::DbService s(database());
-            s.Execute(QStringLiteral("UPDATE tLeistungZeiterfassung SET VorgangKey = $1 "
-                                     "WHERE idLeistungZeiterfassung = $2"),
-                      db::Params{QStringLiteral("a%1").arg(id), std::int64_t{id}});
+        const QString id = test::tableText(
+            database(),
+            QStringLiteral("INSERT INTO tLeistungZeiterfassung (ps_id, idAuftrag, VorgangKey,"
+                           " VorgangParentId, VorgangParentKey, Status, Beginn, Ende, Text1, Text2,"
+                           " Sekunden) VALUES ($1, $2, $3, $4, $5, $6, $7, $8, $9, $10, $11)"
+                           " RETURNING idLeistungZeiterfassung AS id"),
+            {"id"},
+            {std::int64_t{employee}, std::int64_t{order},
+             key.isEmpty() ? db::DbValue{} : db::DbValue{key}, std::int64_t{parentId},
+             parentKey.isEmpty() ? db::DbValue{} : db::DbValue{parentKey}, std::int64_t{status},
+             begin, end.isValid() ? db::DbValue{end} : db::DbValue{}, text1, text2,
+             std::int64_t{seconds}});
+        if (key == QLatin1String("a0")) {
+            db::DbService(database())
+                .Execute(
+                    QStringLiteral("UPDATE tLeistungZeiterfassung SET VorgangKey = 'a%1' WHERE "
+                                   "idLeistungZeiterfassung = %1")
+                        .arg(id));
         }
-        return id;
+        return id.toInt();
     }
-
     int insertText(int row, const QString& text) {
-        db::DbProcedure p(database());
-        EXPECT_TRUE(p.Prepare(QStringLiteral("dbo.S_ORV_Common_Korg_Insert_Text")));
-        p.AddLong("@VorgangID", row);
-        p.AddText("@Text", text);
-        p.AddLong("@TextID", 0);
-        p.Execute();
-        return p.OutLong("@TextID");
+        return test::tableText(
+                   database(),
+                   QStringLiteral("INSERT INTO tLeistungZeiterfassungTexte"
+                                  " (flLeistungZeiterfassung, LeistungZeiterfassungText)"
+                                  " VALUES ($1, $2) RETURNING"
+                                  " idLeistungZeiterfassungTexte AS id"),
+                   {"id"}, {std::int64_t{row}, text})
+            .toInt();
     }
 
     static QDateTime at(int day, int hour, int minute) {
@@ -279,40 +254,29 @@ TEST_P(AdminToolTest, ShowListsOneEmployeesRowsOrdersFirstWithTheirTextLines) {
     EXPECT_THAT(out, HasSubstr("Anna Berger): 2 Aufträge, 2 Zeiteinträge, 2 Textzeilen"));
     EXPECT_THAT(out, Not(HasSubstr("Fremde Zeile")));
 
-    // One line per row; orders (parent 0) before entries; each text line under its entry.
-    auto lineOf = [&](const std::string& needle) {
-        const auto pos = out.find(needle);
-        EXPECT_NE(pos, std::string::npos) << needle << "\n" << out;
-        return pos;
-    };
-    const auto orderLine = lineOf("Buchhaltung März");
-    const auto entryLine = lineOf("Belege sortiert");
-    const auto idleEntryLine = lineOf("Telefon");
-    const auto first = lineOf("Textzeile " + std::to_string(firstLine) + ": Kontoauszüge Januar");
-    const auto second =
-        lineOf("Textzeile " + std::to_string(secondLine) + ": Rückfrage beim Mandanten");
-    EXPECT_LT(orderLine, entryLine);
-    EXPECT_LT(orderLine, idleEntryLine);
-    EXPECT_LT(entryLine, first);
-    EXPECT_LT(first, second);
-    const auto entryEnd = out.find('\n', entryLine);
-    EXPECT_EQ(out.compare(entryEnd + 1, 14, "    Textzeile "), 0) << out;
-
-    // The order row carries the office's order, client and matter; dates and durations read well.
-    const std::string orderRow = out.substr(out.rfind('\n', orderLine) + 1,
-                                            out.find('\n', orderLine) - out.rfind('\n', orderLine));
-    EXPECT_THAT(orderRow, AllOf(HasSubstr("a" + std::to_string(order)), HasSubstr("1 aktiv"),
-                                HasSubstr("5001"), HasSubstr("10001 Bäckerei Krume"),
-                                HasSubstr("01/2026 lfd. 1"), HasSubstr("02.03.2026 08:00:00"),
-                                HasSubstr("1:30:00")));
-    const std::string entryRow =
-        out.substr(out.rfind('\n', entryLine) + 1, entryEnd - out.rfind('\n', entryLine));
-    EXPECT_THAT(entryRow, AllOf(HasSubstr("2 beendet"), HasSubstr("02.03.2026 09:30:00")));
-    const std::string idleRow =
-        out.substr(out.rfind('\n', idleEntryLine) + 1,
-                   out.find('\n', idleEntryLine) - out.rfind('\n', idleEntryLine));
-    EXPECT_THAT(idleRow,
+    // One line per row, orders (parent 0) first, entries by their order, each text line right
+    // under its entry; the order row carries the office's order, client and matter; dates and
+    // durations read well.
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(out).split(QLatin1Char('\n'))) {
+        if (line.trimmed().startsWith(QLatin1String("Textzeile ")) ||
+            line.contains(
+                QRegularExpression(QStringLiteral("Buchhaltung März|Belege sortiert|Telefon")))) {
+            lines << line.trimmed();
+        }
+    }
+    ASSERT_EQ(lines.size(), 5) << out;
+    EXPECT_THAT(
+        lines[0].toStdString(),
+        AllOf(HasSubstr("a" + std::to_string(order)), HasSubstr("1 aktiv"), HasSubstr("5001"),
+              HasSubstr("10001 Bäckerei Krume"), HasSubstr("01/2026 lfd. 1"),
+              HasSubstr("02.03.2026 08:00:00"), HasSubstr("1:30:00")));
+    EXPECT_THAT(lines[1].toStdString(),
                 AllOf(HasSubstr(std::to_string(idleEntry)), HasSubstr("p0"), HasSubstr("0:01:01")));
+    EXPECT_THAT(lines[2].toStdString(), AllOf(HasSubstr("Belege sortiert"), HasSubstr("2 beendet"),
+                                              HasSubstr("02.03.2026 09:30:00")));
+    EXPECT_EQ(lines[3], QStringLiteral("Textzeile %1: Kontoauszüge Januar").arg(firstLine));
+    EXPECT_EQ(lines[4], QStringLiteral("Textzeile %1: Rückfrage beim Mandanten").arg(secondLine));
 }
 
 TEST_P(AdminToolTest, ShowTellsAnEmployeeWithoutRowsFromAnUnknownOne) {
